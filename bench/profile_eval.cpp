@@ -1,0 +1,307 @@
+// How well "Rasti taškus" on the side page does on real studio profiles:
+//   profile_eval [londonset folder, default ../shared/londonset] [hand marks JSON,
+//                default tools/profile-hand-marks.json] [overlay folder]
+// Runs the shipped side search (module, mirroring, mapping onto the side rectangle) on every
+// profile_left/*.jpg and profile_right/*.jpg, and prints, in the side rectangle's units:
+// found or not, faced the wrong way, S1 against the top of the head's outline, the errors of
+// the hand-marked landmarks, and how often the four side codes agree with the hand marks'
+// codes, with the hand marks moved by 1 unit of noise, and between a person's two sides.
+#include "face_fit.hpp"
+#include "photo_reader.hpp"
+#include "profile_fit.hpp"
+#include "profile_search.hpp"
+#include "side_measurement.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+using namespace veidora;
+using facefit::Point;
+
+namespace {
+
+// The side page's photo box and drawing rectangle, and the size the window decodes at.
+constexpr double kBoxX = 8, kBoxY = 8, kBoxW = 257, kBoxH = 321;
+constexpr double kRectW = 561, kRectH = 377;
+const QSize kDecodeBound(257 * 4, 321 * 4);
+
+// The hand-marked landmarks (1-based) whose errors are reported.
+constexpr std::array<int, 9> kMarked{1, 2, 3, 4, 7, 8, 9, 14, 15};
+constexpr int kNoiseTrials = 400;
+
+struct Run {
+    bool found = false;
+    bool mirror = false;
+    std::array<TPointF, kSideLandmarkCount> rect{}; // as placed on the side rectangle
+    std::array<bool, kSideLandmarkCount> read{};
+    SideCodes codes;
+    double outlineTop = 0; // the top of the picture's silhouette, rectangle units
+    bool hasOutline = false;
+    QString why;
+};
+
+facefit::PhotoView viewOf(QSize picture) {
+    return {double(picture.width()),
+            double(picture.height()),
+            kBoxX,
+            kBoxY,
+            kBoxW,
+            kBoxH,
+            0,
+            kRectW,
+            kRectH};
+}
+
+SideCodes codesOf(const std::array<TPointF, kSideLandmarkCount>& S) {
+    return measureSide(std::span<const TPointF, kSideLandmarkCount>(S), '.').codes;
+}
+
+Run runOne(const QStringList& modules, const QString& path) {
+    Run out;
+    const QImage picture = ui::loadPhoto(path, kDecodeBound).image;
+    if (picture.isNull()) {
+        out.why = QStringLiteral("unreadable");
+        return out;
+    }
+    const LandmarkSearch::Outcome o = ProfileSearch::search(modules, picture);
+    out.found = o.kind == LandmarkSearch::Outcome::Found;
+    out.mirror = o.mirror;
+    if (!out.found) {
+        out.why = o.kind == LandmarkSearch::Outcome::Failed ? o.message : QStringLiteral("none");
+        return out;
+    }
+    const facefit::PhotoView view = viewOf(picture.size());
+    for (std::size_t i = 0; i < kSideLandmarkCount; ++i) {
+        // As the side page places them.
+        const Point p = facefit::imageToRectangle(o.points[i], view, o.mirror);
+        out.rect[i] = {float(p.x), float(p.y)};
+        out.read[i] = o.found[i];
+    }
+    out.codes = codesOf(out.rect);
+    if (o.area.isValid()) {
+        out.hasOutline = true;
+        out.outlineTop = facefit::imageToRectangle({0, o.area.top()}, view).y;
+    }
+    return out;
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const auto lo = static_cast<std::size_t>(std::floor(at));
+    const auto hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
+}
+
+struct Agree {
+    int same[5]{};
+    int n = 0;
+    void add(const SideCodes& a, const SideCodes& b) {
+        const bool k = a.tKD == b.tKD, p = a.tKP == b.tKP, s = a.tSD == b.tSD, d = a.tND == b.tND;
+        same[0] += k;
+        same[1] += p;
+        same[2] += s;
+        same[3] += d;
+        same[4] += k && p && s && d;
+        ++n;
+    }
+    void print(const char* what) const {
+        std::printf(
+            "%-34s n=%3d  tKD %3.0f%%  tKP %3.0f%%  tSD %3.0f%%  tND %3.0f%%  all %3.0f%%\n", what,
+            n, pc(0), pc(1), pc(2), pc(3), pc(4));
+    }
+    double pc(int i) const { return n ? 100.0 * same[i] / n : NAN; }
+};
+
+void overlay(const QString& photo, const Run& r, const std::optional<std::array<Point, 17>>& hand,
+             double handScale, const QString& out) {
+    QImage picture = ui::loadPhoto(photo, kDecodeBound).image.convertToFormat(QImage::Format_RGB32);
+    if (r.mirror)
+        picture.mirror(true, false);
+    const double s = std::min(kBoxW / picture.width(), kBoxH / picture.height());
+    const double ox = kBoxX + (kBoxW - picture.width() * s) / 2,
+                 oy = kBoxY + (kBoxH - picture.height() * s) / 2;
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto toPicture = [&](double x, double y) { return QPointF((x - ox) / s, (y - oy) / s); };
+    for (std::size_t i = 0; i < kSideLandmarkCount && r.found; ++i) {
+        p.setPen(QPen(r.read[i] ? Qt::red : QColor(255, 200, 0), 2));
+        const QPointF c = toPicture(r.rect[i].X, r.rect[i].Y);
+        p.drawEllipse(c, 6, 6);
+        p.drawText(c + QPointF(8, -4), QStringLiteral("S%1").arg(i + 1));
+    }
+    if (hand) {
+        p.setPen(QPen(Qt::green, 2));
+        for (int k : kMarked) {
+            const Point h = (*hand)[std::size_t(k - 1)];
+            const QPointF c(h.x * handScale, h.y * handScale);
+            p.drawLine(c - QPointF(5, 5), c + QPointF(5, 5));
+            p.drawLine(c - QPointF(5, -5), c + QPointF(5, -5));
+        }
+    }
+    p.end();
+    picture.save(out);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const QString set =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("../shared/londonset");
+    const QString marksPath = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                       : QStringLiteral("tools/profile-hand-marks.json");
+    const QString overlays = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QStringList modules = ProfileSearch(nullptr).moduleCandidates();
+
+    QFile marksFile(marksPath);
+    QJsonObject marks;
+    if (marksFile.open(QIODevice::ReadOnly))
+        marks = QJsonDocument::fromJson(marksFile.readAll()).object()["photos"].toObject();
+    else
+        std::fprintf(stderr, "no hand marks at %s\n", qPrintable(marksPath));
+
+    const QStringList ids =
+        QDir(set + "/profile_left").entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (ids.isEmpty()) {
+        std::fprintf(stderr, "no photos in %s/profile_left\n", qPrintable(set));
+        return 2;
+    }
+
+    int photos = 0, found = 0, wrongWay = 0;
+    std::vector<double> s1Top;
+    std::map<int, std::vector<double>> errors; // landmark -> error, units
+    std::vector<double> s2Visible;
+    Agree handAgree, noiseAgree, sides, handSides;
+    std::mt19937 random(24);
+    std::normal_distribution<double> noise(0.0, 1.0);
+
+    for (const QString& file : ids) {
+        const QString id = QFileInfo(file).completeBaseName();
+        std::array<Run, 2> runs;
+        for (int side = 0; side < 2; ++side) {
+            const QString path = set + (side == 0 ? "/profile_left/" : "/profile_right/") + file;
+            if (!QFile::exists(path))
+                continue;
+            Run& r = runs[std::size_t(side)];
+            r = runOne(modules, path);
+            ++photos;
+            found += r.found;
+            const bool wrong = r.found && r.mirror != (side == 1);
+            wrongWay += wrong;
+            std::printf("%s %-5s %-9s", qPrintable(id), side == 0 ? "left" : "right",
+                        r.found ? (wrong ? "WRONGWAY" : "found") : "NOT");
+            if (r.found && r.hasOutline) {
+                const double d = r.rect[0].Y - r.outlineTop;
+                s1Top.push_back(std::abs(d));
+                std::printf(" S1-top %5.1f", d);
+            }
+            if (!r.found)
+                std::printf(" (%s)", qPrintable(r.why.left(80)));
+
+            // Hand marks exist for left profiles only.
+            std::optional<std::array<Point, 17>> hand;
+            double handScale = 1;
+            const QJsonObject m = marks[id].toObject();
+            if (side == 0 && !m.isEmpty()) {
+                const QImage probe = ui::loadPhoto(path, kDecodeBound).image;
+                const QSize original = ui::loadPhoto(path, QSize(100000, 100000)).image.size();
+                handScale = double(probe.width()) / original.width();
+                const facefit::PhotoView view = viewOf(probe.size());
+                std::array<Point, 17> h{};
+                auto handRect = r.rect; // unmarked landmarks read by no code taken as found
+                for (int k : kMarked) {
+                    const QJsonArray a = m[QStringLiteral("S%1").arg(k)].toArray();
+                    h[std::size_t(k - 1)] = {a[0].toDouble(), a[1].toDouble()};
+                    const Point q = facefit::imageToRectangle(
+                        {a[0].toDouble() * handScale, a[1].toDouble() * handScale}, view);
+                    handRect[std::size_t(k - 1)] = {float(q.x), float(q.y)};
+                }
+                hand = h;
+                const SideCodes handCodes = codesOf(handRect);
+                std::printf("  hand %g%g%g%g", handCodes.tKD, handCodes.tKP, handCodes.tSD,
+                            handCodes.tND);
+                for (int t = 0; t < kNoiseTrials; ++t) {
+                    auto moved = handRect;
+                    for (int k : kMarked) {
+                        auto& q = moved[std::size_t(k - 1)];
+                        q = {float(q.X + noise(random)), float(q.Y + noise(random))};
+                    }
+                    noiseAgree.add(codesOf(moved), handCodes);
+                }
+                if (r.found) {
+                    std::printf(" search %g%g%g%g |", r.codes.tKD, r.codes.tKP, r.codes.tSD,
+                                r.codes.tND);
+                    handAgree.add(r.codes, handCodes);
+                    for (int k : kMarked) {
+                        const auto& a = r.rect[std::size_t(k - 1)];
+                        const auto& b = handRect[std::size_t(k - 1)];
+                        // S1 is a height: only its Y counts.
+                        const double e =
+                            k == 1 ? std::abs(a.Y - b.Y) : std::hypot(a.X - b.X, a.Y - b.Y);
+                        errors[k].push_back(e);
+                        if (k == 2 && m["hairline"].toBool())
+                            s2Visible.push_back(e);
+                        std::printf(" S%d %.1f%s", k, e, r.read[std::size_t(k - 1)] ? "" : "e");
+                    }
+                }
+            }
+            std::printf("\n");
+            if (!overlays.isEmpty())
+                overlay(path, r, hand, handScale,
+                        QDir(overlays).filePath(id + (side == 0 ? "-left.png" : "-right.png")));
+        }
+        if (runs[0].found && runs[1].found)
+            sides.add(runs[0].codes, runs[1].codes);
+    }
+
+    std::printf("\nfound %d of %d (%.0f%%), faced the wrong way %d\n", found, photos,
+                100.0 * found / photos, wrongWay);
+    // A face seen from the front is no profile.
+    int fronts = 0, frontsFound = 0;
+    for (const QString& file :
+         QDir(set + "/front").entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+        const Run r = runOne(modules, set + "/front/" + file);
+        ++fronts;
+        frontsFound += r.found;
+        if (r.found)
+            std::printf("front %s taken for a profile\n", qPrintable(file));
+    }
+    std::printf("front views taken for a profile: %d of %d\n", frontsFound, fronts);
+    const auto within = [](const std::vector<double>& v, double limit) {
+        return v.empty() ? NAN
+                         : 100.0 *
+                               double(std::count_if(v.begin(), v.end(),
+                                                    [&](double e) { return e <= limit; })) /
+                               double(v.size());
+    };
+    std::printf("S1 within 3 units of the outline's top: %.0f%% (median %.1f)\n", within(s1Top, 3),
+                percentile(s1Top, 0.5));
+    std::printf("against hand marks (units):      median   90th   within 2\n");
+    for (const auto& [k, v] : errors)
+        std::printf("  S%-2d n=%2zu                       %6.1f %6.1f %6.0f%%\n", k, v.size(),
+                    percentile(v, 0.5), percentile(v, 0.9), within(v, 2));
+    std::printf("  S2 where the hairline shows n=%2zu  %6.1f %6.1f\n", s2Visible.size(),
+                percentile(s2Visible, 0.5), percentile(s2Visible, 0.9));
+    handAgree.print("codes: search = hand marks");
+    noiseAgree.print("codes: hand marks + 1 unit noise");
+    sides.print("codes: left = right (search)");
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The side landmarks read off a head's front arc, one function each. Indices run down the front
+// arc from the top of the head; `width` is the head's width, which scales every threshold, so
+// any picture size reads alike. Plain C++.
+
+#include "profile_arc.hpp"
+
+#include <cstddef>
+#include <optional>
+
+namespace veidora::facefit::profile {
+
+// S8: the most forward point in the band below the top where a nose tip can lie.
+std::optional<std::size_t> findTip(const FrontArc& arc, double width);
+
+// The head's width from how far the tip lies below the top of the head: hair hanging behind
+// the head does not widen it.
+double widthFromTip(const FrontArc& arc, std::size_t tip);
+
+// Where the line resting on the tip and the forehead touches the forehead, between `near` and
+// `far` above the tip.
+std::optional<std::size_t> findForeheadRest(const FrontArc& arc, std::size_t tip, double near,
+                                            double far);
+
+// How far (degrees, clockwise) the head leans, from the line resting on tip and forehead.
+double leanOf(const FrontArc& arc, std::size_t tip, std::size_t rest);
+
+// S4: up from the tip, the first place where the outline comes forward again.
+std::size_t findRoot(const FrontArc& arc, std::size_t tip, double width);
+
+// S3: up from the root, the most forward point before the forehead runs back.
+std::size_t findBrow(const FrontArc& arc, std::size_t root, std::size_t tip, double width);
+
+// S9: the corner under the tip, furthest in from the line from the tip to the upper lip.
+std::size_t findBase(const FrontArc& arc, std::size_t tip, double width);
+
+// Whether tip, root, base and brow make a nose: ahead of root and base, sharp, the root above
+// the tip and behind the brow.
+bool isNoseShaped(const FrontArc& arc, std::size_t tip, std::size_t root, std::size_t base,
+                  std::size_t brow, double width);
+
+// S15: below the base, where the outline turns back under the chin towards the neck.
+std::optional<std::size_t> findChinBottom(const FrontArc& arc, std::size_t tip, std::size_t base,
+                                          double width);
+
+// S14: the chin's most forward point between the lips and the chin's bottom.
+std::optional<std::size_t> findChinFront(const FrontArc& arc, std::size_t base, std::size_t bottom,
+                                         double width);
+
+// S7: a set share of the way along the outline from the root to the tip.
+std::size_t findNasalBone(const FrontArc& arc, std::size_t root, std::size_t tip);
+
+// S1: the top of the head's height, at the front end of the crown's flat run.
+Point findTop(const FrontArc& arc, std::size_t brow, double width);
+
+// S6: the rearmost point from the top of the head down to the nose base's height.
+Point findBack(const FrontArc& arc, double baseY);
+
+} // namespace veidora::facefit::profile
