@@ -1,13 +1,14 @@
 // The side photo's automatic landmark search on a 24-megapixel profile photo decoded as the
 // window decodes it (the side photo box at 4x): from the click on the side page's "Rasti
 // taškus" to the grips moving, and the search alone, each against the head's segmentation
-// alone, the search's own floor. Run it on one core: the figure the search is held to is for
-// one core.
+// alone, the search's own floor; and what levelling adds to the search. Run it on one core: the
+// figure the search is held to is for one core.
 #include "application.hpp"
 #include "auto_placement.hpp"
 #include "click_to_grips.hpp"
 #include "face_page.hpp"
 #include "grip_history.hpp"
+#include "level_profile.hpp"
 #include "photo.hpp"
 #include "photo_reader.hpp"
 #include "profile_finder.hpp"
@@ -121,6 +122,25 @@ void BM_SilhouetteAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SilhouetteAlone)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// What levelling adds to the side search: the lid and the ear's opening read, and the profile
+// read again at the tilt they give (always, as on a photo that needs turning).
+void BM_SideLevellingOwnWork(benchmark::State& state) {
+    const ColourView v = view(decoded());
+    const auto outline = findSilhouette(v);
+    if (!outline) {
+        state.SkipWithError("no silhouette");
+        return;
+    }
+    const SidePoints d = defaults();
+    const ProfileResult first = analyseProfile(*outline, &v, d);
+    constexpr double kSomeTilt = 3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(uprightingSlope(findLevelPoints(v, first), first.facing));
+        benchmark::DoNotOptimize(analyseProfile(*outline, &v, d, kSomeTilt));
+    }
+}
+BENCHMARK(BM_SideLevellingOwnWork)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

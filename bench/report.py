@@ -158,6 +158,9 @@ def main():
             rows.append((f"{what} on a 24 MP photo, one core, vs the segmentation alone",
                          f"{t:.1f} ms", f"{alone:.1f} ms", f"{t / alone:.2f}",
                          "<= 1.25, <= 300 ms", "yes" if t / alone <= 1.25 and t <= 300 else "NO"))
+        # Levelling the profile: the lid, the ear and a second reading, on top of the search.
+        row("side levelling (lid, ear, second reading) vs the side search without it",
+            times["BM_SideLevellingOwnWork"], times["BM_ProfileSearch"], "ms", "<= 0.2", 0.2)
 
     head = ("what", "program", "baseline", "ratio", "goal", "met?")
     widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]

@@ -114,11 +114,17 @@ namespace veidora::facefit {
 
 std::optional<Levelling> profileLevelling(const LevelPoints& points, Facing facing, int minTilt,
                                           int maxTilt) {
+    const auto slope = uprightingSlope(points, facing);
+    if (!slope)
+        return std::nullopt;
+    return levellingTilt(facing == Facing::Left ? *slope : -*slope, minTilt, maxTilt);
+}
+
+std::optional<double> uprightingSlope(const LevelPoints& points, Facing facing) {
     const auto slope = levelLineSlope(points);
     if (!slope)
         return std::nullopt;
-    const double shown = facing == Facing::Left ? *slope : -*slope;
-    return levellingTilt(shown - kUprightLidToEarSlope, minTilt, maxTilt);
+    return facing == Facing::Left ? *slope - kUprightLidToEarSlope : *slope + kUprightLidToEarSlope;
 }
 
 } // namespace veidora::facefit

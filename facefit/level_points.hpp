@@ -37,6 +37,12 @@ std::optional<double> levelLineSlope(const LevelPoints& points);
 // much, so a profile is turned until its line has this slope instead.
 inline constexpr double kUprightLidToEarSlope = 10.8;
 
+// The lid-to-ear line's slope on the picture as given, less the slope it has on an upright head
+// (signed for the facing), so that levelling it to 0 on the picture as the page shows it
+// (mirrored first when the face looks right, which flips both) stands the head upright.
+// nullopt when either point is missing.
+std::optional<double> uprightingSlope(const LevelPoints& points, Facing facing);
+
 // The page's tilt that stands the profile upright by its lid-to-ear line, within
 // minTilt..maxTilt (levelling.hpp), for the picture as the page shows it: a profile facing right
 // is mirrored to face left first, which turns its line's slope the other way. nullopt when

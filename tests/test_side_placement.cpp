@@ -10,8 +10,8 @@
 #include "landmark_search.hpp"
 #include "module_library.hpp"
 #include "photo.hpp"
-#include "profile_finder_library.hpp"
 #include "placement_fixture.hpp"
+#include "profile_finder_library.hpp"
 #include "profile_search.hpp"
 #include "selection_point.hpp"
 #include "side_landmarks.hpp"
@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -42,6 +43,20 @@ QPointF defaultOf(int n) {
 const QImage& profile() {
     static const QImage img = QImage(QStringLiteral(VEIDORA_TEST_DATA "/profile-037.jpg"));
     return img;
+}
+
+// `img` turned clockwise by `degrees` about its centre in its own frame, the corners in the
+// backdrop's colour: a camera held at an angle.
+QImage turnedInFrame(const QImage& img, double degrees) {
+    QImage out(img.size(), QImage::Format_RGB32);
+    out.fill(img.pixel(2, 2));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(img.width() / 2.0, img.height() / 2.0);
+    p.rotate(degrees);
+    p.translate(-img.width() / 2.0, -img.height() / 2.0);
+    p.drawImage(0, 0, img);
+    return out;
 }
 
 } // namespace
@@ -90,7 +105,13 @@ private slots:
         QVERIFY(!o.mirror); // it looks left already
         expectGripsOn(o, false);
 
-        const WindowSnapshot after = WindowSnapshot::of(*w);
+        // The profile was levelled: the tilt and its label are all else that changed.
+        WindowSnapshot after = WindowSnapshot::of(*w);
+        const int tilt = int(after.sideTilt);
+        QVERIFY(o.levels && o.slope);
+        QCOMPARE(after.labels.value(QStringLiteral("Label124")), QString::number(tilt));
+        after.sideTilt = before.sideTilt;
+        after.labels[QStringLiteral("Label124")] = before.labels.value(QStringLiteral("Label124"));
         QVERIFY2(after.sameResultAndPhotos(before), qPrintable(after.differencesFrom(before)));
         QCOMPARE(after.frontGrips, before.frontGrips);
         QCOMPARE(w->history()->stack()->count(), 1);
@@ -98,8 +119,10 @@ private slots:
         int found = 0;
         for (bool f : o.found)
             found += f;
-        QCOMPARE(w->StatusBar1->currentMessage(),
-                 AutoPlacement::resultText(found, 17 - found, false));
+        QString said = AutoPlacement::resultText(found, 17 - found, false);
+        if (const QString turned = AutoPlacement::turnText(tilt, 4, tilt); !turned.isEmpty())
+            said += QLatin1Char(' ') + turned;
+        QCOMPARE(w->StatusBar1->currentMessage(), said);
         // The outline's own landmarks are read, those off it only estimated.
         for (int n : {101, 103, 104, 107, 108, 109, 114, 115})
             QVERIFY2(!w->SelectionPoint(n)->isEstimated(), qPrintable(QString::number(n)));
@@ -171,6 +194,41 @@ private slots:
         QVERIFY2(said.endsWith(seen ? QStringLiteral(" Nuotrauka pasukta %1°.").arg(tilt)
                                     : QLatin1Char(' ') + AutoPlacement::sideTexts().noLevel),
                  qPrintable(said));
+
+        // One step: undo puts back the hand's angle with the grips, redo the search's.
+        const QPointF placed = w->SelectionPoint(103)->Position();
+        w->history()->undo();
+        QCOMPARE(w->side()->tilt()->Value(), 4.0);
+        QCOMPARE(w->side()->photo()->RotationAngle(), 4.0);
+        QCOMPARE(w->SelectionPoint(103)->Position(), defaultOf(103));
+        w->history()->redo();
+        QCOMPARE(w->side()->tilt()->Value(), tilt);
+        QCOMPARE(w->SelectionPoint(103)->Position(), placed);
+    }
+
+    // A real profile turned by known angles: the search turns it back by as much as it turned,
+    // and reads the grips as the photo is then shown.
+    void aTurnedProfileIsTurnedBack() {
+        openSide(profile(), QStringLiteral("profilis.jpg"));
+        QCOMPARE(findPoints().kind, LandmarkSearch::Outcome::Found);
+        const double asTaken = w->side()->tilt()->Value();
+        for (int turn : {-8, 8}) {
+            const QImage picture = turnedInFrame(profile(), turn);
+            openSide(picture, QStringLiteral("pasuktas.png"));
+            w->side()->tilt()->setValue(0);
+            const LandmarkSearch::Outcome o = findPoints();
+            QCOMPARE(o.kind, LandmarkSearch::Outcome::Found);
+            const double tilt = w->side()->tilt()->Value();
+            QVERIFY2(std::abs(tilt - (asTaken - turn)) <= 1,
+                     qPrintable(QStringLiteral("turned %1, tilt %2, as taken %3")
+                                    .arg(turn)
+                                    .arg(tilt)
+                                    .arg(asTaken)));
+            const LandmarkSearch::Outcome atTilt = ProfileSearch::search(
+                search()->moduleCandidates(), w->side()->photo()->Bitmap(), {tilt, {}});
+            QCOMPARE(atTilt.kind, LandmarkSearch::Outcome::Found);
+            expectGripsOn(atTilt, false);
+        }
     }
 
     void noProfileSaysSoAndMovesNothing_data() {

@@ -1,5 +1,6 @@
 #include "window_actions.hpp"
 
+#include "controls.hpp"
 #include "error_handler.hpp"
 #include "face_page.hpp"
 #include "grip_history.hpp"
@@ -24,6 +25,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 
+#include <cmath>
 #include <tuple>
 
 using veidora::ui::named;
@@ -103,7 +105,13 @@ WindowActions WindowActions::build(const Targets& t) {
 #endif
 #ifdef VEIDORA_AUTO_PLACE_SIDE
     auto* profile = new ProfileSearch;
-    profile->setShownTilt([page = t.side] { return page->photo()->RotationAngle(); });
+    profile->setTilt([page = t.side] {
+        const TTrackBar* bar = page->tilt();
+        return ProfileSearch::Tilt{
+            page->photo()->RotationAngle(),
+            veidora::facefit::TiltRange{static_cast<int>(std::ceil(bar->Min())),
+                                        static_cast<int>(std::floor(bar->Max()))}};
+    });
     std::tie(a.findSide, a.placeSide) =
         findLandmarks(w, *t.side, "ButtonAutoSide", profile, AutoPlacement::sideTexts(), t.history);
 #endif

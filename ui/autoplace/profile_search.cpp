@@ -41,7 +41,7 @@ QString ProfileSearch::moduleErrorText(const QString& module, const QString& why
 }
 
 LandmarkSearch::Job ProfileSearch::job() const {
-    const double tilt = m_tilt ? m_tilt() : 0; // on this thread, before the worker starts
+    const Tilt tilt = m_tilt ? m_tilt() : Tilt{}; // on this thread, before the worker starts
     return [modules = m_modules, tilt](const QImage& picture) {
         return search(modules, picture, tilt);
     };
@@ -62,7 +62,7 @@ void ProfileSearch::preload() {
 }
 
 LandmarkSearch::Outcome ProfileSearch::search(const QStringList& modules, const QImage& picture,
-                                              double shownTilt) noexcept {
+                                              const Tilt& tilt) noexcept {
     using namespace veidora::facefit;
     return safely(
         [&] {
@@ -87,7 +87,16 @@ LandmarkSearch::Outcome ProfileSearch::search(const QStringList& modules, const 
             }
             if (!outline)
                 return out;
-            const ProfileResult r = analyseProfile(*outline, &view, sideDefaults(), shownTilt);
+            ProfileResult r;
+            if (tilt.range) {
+                const LevelledProfile l =
+                    levelProfile(*outline, view, sideDefaults(), tilt.shown, *tilt.range);
+                r = l.profile;
+                out.levels = true;
+                out.slope = l.slope;
+            } else {
+                r = analyseProfile(*outline, &view, sideDefaults(), tilt.shown);
+            }
             if (r.found) {
                 out.kind = Outcome::Found;
                 out.points.assign(r.points.begin(), r.points.end());

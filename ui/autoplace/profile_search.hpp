@@ -1,10 +1,12 @@
 #pragma once
 
 #include "landmark_search.hpp"
+#include "level_profile.hpp"
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Looks for the head's profile on the side photo and places the 17 side landmarks along its
 // outline; those the outline does not give are estimated from the sample profile. A face that
@@ -17,9 +19,14 @@ public:
     // Where the finder's module is looked for, in order (see ProfileFinderLibrary).
     void setModuleCandidates(const QStringList& paths) { m_modules = paths; }
     QStringList moduleCandidates() const { return m_modules; }
-    // How far (degrees clockwise) the page shows its photo turned, read as each search starts:
-    // the brow's front is read as the photo is shown. Unset: not turned.
-    void setShownTilt(std::function<double()> tilt) { m_tilt = std::move(tilt); }
+    // How the page shows its photo turned, read as each search starts.
+    struct Tilt {
+        double shown = 0; // degrees clockwise: the brow's front is read as the photo is shown
+        // The page's tilt range: the search levels the profile within it. None: no levelling.
+        std::optional<veidora::facefit::TiltRange> range;
+    };
+    // Unset: not turned, not levelled.
+    void setTilt(std::function<Tilt()> tilt) { m_tilt = std::move(tilt); }
 
     Job job() const override;
     // Loads the module, and OpenCV with it, in the background.
@@ -27,11 +34,14 @@ public:
 
     // One search, as job() runs it; never throws.
     static Outcome search(const QStringList& modules, const QImage& picture,
-                          double shownTilt = 0) noexcept;
+                          const Tilt& tilt) noexcept;
+    static Outcome search(const QStringList& modules, const QImage& picture) noexcept {
+        return search(modules, picture, Tilt{});
+    }
 
     static QString moduleErrorText(const QString& module, const QString& why);
 
 private:
     QStringList m_modules;
-    std::function<double()> m_tilt;
+    std::function<Tilt()> m_tilt;
 };
