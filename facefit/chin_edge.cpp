@@ -13,6 +13,10 @@ namespace {
 // beard or a fold. The edge is looked for that far below it and no further: the neck's own
 // shadow edges lie further below.
 constexpr double kReach = 0.1;
+// Under a light from above the model's point may lie in the chin's own shadow, up to a few
+// hundredths of an eye distance below the lit edge; the edge is looked for this far above it
+// too, well short of the fold under the lower lip (about a third of an eye distance up).
+constexpr double kReachUp = 0.06;
 // Each row is read across this far either side of the midline: wide enough to average the
 // skin's pores and stubble away, narrow enough that the chin's curve stays level across it.
 constexpr double kAcross = 0.04;
@@ -41,10 +45,11 @@ float rowLuma(const Pixels& px, const Frame& fr, double x, double y) {
 
 } // namespace
 
-std::optional<double> steepestFall(std::span<const float> luma, int half, float leastShare) {
+std::vector<double> clearFalls(std::span<const float> luma, int half, float leastShare) {
     const int n = static_cast<int>(luma.size());
+    std::vector<double> out;
     if (half < 1 || n < 2 * half + 1)
-        return std::nullopt;
+        return out;
     const auto mean = [&](int from) {
         float sum = 0;
         for (int i = from; i < from + half; ++i)
@@ -52,47 +57,61 @@ std::optional<double> steepestFall(std::span<const float> luma, int half, float 
         return sum / static_cast<float>(half);
     };
     // fall[i]: between the rows above row i + 0.5 and the rows below it.
+    const int first = half - 1, last = n - half - 1;
     std::vector<float> fall(static_cast<std::size_t>(n), 0.0f), above(fall.size(), 0.0f);
-    int best = -1;
-    for (int i = half - 1; i + half < n; ++i) {
+    for (int i = first; i <= last; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         above[k] = mean(i - half + 1);
         fall[k] = above[k] - mean(i + 1);
-        if (best < 0 || fall[k] > fall[static_cast<std::size_t>(best)])
-            best = i;
     }
-    const std::size_t b = static_cast<std::size_t>(best);
-    if (!(fall[b] >= leastShare * std::max(above[b], 1.0f)))
-        return std::nullopt;
-    // Where the rows cross half way between the two sides' brightness: steadier than the
-    // fall's own peak, which a soft edge spreads over several rows.
-    const float mid = above[b] - fall[b] / 2;
-    for (int i = best - half + 2; i <= best + half; ++i) {
-        const float a = luma[static_cast<std::size_t>(i - 1)],
-                    c = luma[static_cast<std::size_t>(i)];
-        if (a > mid && c <= mid)
-            return i - 1 + static_cast<double>((a - mid) / (a - c));
+    for (int best = first; best <= last; ++best) {
+        const std::size_t b = static_cast<std::size_t>(best);
+        if (!(fall[b] >= leastShare * std::max(above[b], 1.0f)))
+            continue;
+        // The steepest within the rows it is measured over: one edge, however soft, is one fall.
+        bool peak = true;
+        for (int j = std::max(first, best - half); j <= std::min(last, best + half) && peak; ++j)
+            peak = j == best || (j < best ? fall[static_cast<std::size_t>(j)] < fall[b]
+                                          : fall[static_cast<std::size_t>(j)] <= fall[b]);
+        if (!peak)
+            continue;
+        // Where the rows cross half way between the two sides' brightness: steadier than the
+        // fall's own peak, which a soft edge spreads over several rows.
+        const float mid = above[b] - fall[b] / 2;
+        double at = best + 0.5;
+        for (int i = best - half + 2; i <= best + half; ++i) {
+            const float a = luma[static_cast<std::size_t>(i - 1)],
+                        c = luma[static_cast<std::size_t>(i)];
+            if (a > mid && c <= mid) {
+                at = i - 1 + static_cast<double>((a - mid) / (a - c));
+                break;
+            }
+        }
+        out.push_back(at);
     }
-    const double at = best + 0.5;
-    return at;
+    return out;
 }
 
 std::optional<Point> findChinEdge(const Pixels& px, const Frame& fr, Point chin) {
     const Point at = fr.toFace(chin);
-    // From just above the model's point, so that a fall right at it is measured too, down.
-    const int rows = static_cast<int>(std::lround(kReach / kRowStep)) + kFallRows;
+    // From above the reach up, so that a fall at its end is measured too, down past the reach
+    // below.
+    const int up = static_cast<int>(std::lround(kReachUp / kRowStep)) + kFallRows;
+    const int down = static_cast<int>(std::lround(kReach / kRowStep)) + kFallRows;
     std::vector<float> luma;
-    for (int i = -kFallRows; i <= rows; ++i)
+    for (int i = -up; i <= down; ++i)
         luma.push_back(rowLuma(px, fr, at.x, at.y + i * kRowStep));
-    const std::optional<double> fall = steepestFall(luma, kFallRows, kLeastFall);
-    if (!fall)
-        return std::nullopt;
-    const double below = (*fall - kFallRows) * kRowStep;
-    if (below > kReach)
-        return std::nullopt; // the steepest fall lies past the reach: no edge within it
-    if (below <= kOnEdge)
-        return std::nullopt; // the model's point lies on the edge's blur already
-    return fr.toImage(at.x, at.y + below);
+    // The edge nearest the model's point: further falls are the neck's own shadows below or
+    // the lip's fold above.
+    std::optional<double> nearest;
+    for (const double fall : clearFalls(luma, kFallRows, kLeastFall)) {
+        const double off = (fall - up) * kRowStep;
+        if (off >= -kReachUp && off <= kReach && (!nearest || std::abs(off) < std::abs(*nearest)))
+            nearest = off;
+    }
+    if (!nearest || std::abs(*nearest) <= kOnEdge)
+        return std::nullopt; // no edge within reach, or the model's point on its blur already
+    return fr.toImage(at.x, at.y + *nearest);
 }
 
 } // namespace veidora::facefit

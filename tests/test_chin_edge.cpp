@@ -1,4 +1,4 @@
-// Where brightness falls most going down a profile: the chin's edge above its shadow.
+// Where brightness falls clearly going down a profile: the chin's edge above its shadow.
 #include "chin_edge.hpp"
 
 #include <gtest/gtest.h>
@@ -19,28 +19,33 @@ std::vector<float> step(int above, float light, int soft, float dark, int below)
     return p;
 }
 
-TEST(SteepestFall, MiddleOfTheStrongestFall) {
-    std::vector<float> two = step(10, 150, 0, 120, 6); // a faint fall, then a strong one
-    const std::vector<float> strong = step(0, 120, 0, 40, 10);
+TEST(ClearFalls, EachFallAtItsMiddle) {
+    std::vector<float> two = step(10, 150, 0, 110, 6); // a fainter fall, then a strong one
+    const std::vector<float> strong = step(0, 110, 0, 40, 10);
     two.insert(two.end(), strong.begin(), strong.end());
+    std::vector<float> slight = step(10, 150, 0, 135, 6); // too slight to count, then a clear one
+    const std::vector<float> clear = step(0, 135, 0, 60, 10);
+    slight.insert(slight.end(), clear.begin(), clear.end());
     struct Case {
         const char* what;
         std::vector<float> luma;
-        double at;
+        std::vector<double> at;
     };
     const Case cases[] = {
-        {"a sharp edge", step(12, 150, 0, 60, 12), 11.5},
-        {"a soft edge", step(10, 150, 5, 60, 10), 12},
-        {"the stronger of two", two, 15.5},
+        {"a sharp edge", step(12, 150, 0, 60, 12), {11.5}},
+        {"a soft edge: one fall", step(10, 150, 5, 60, 10), {12}},
+        {"two edges", two, {9.5, 15.5}},
+        {"a slight fall, then a clear one", slight, {15.5}},
     };
     for (const Case& c : cases) {
-        const auto at = steepestFall(c.luma, 3, 0.15f);
-        ASSERT_TRUE(at) << c.what;
-        EXPECT_NEAR(*at, c.at, 0.5) << c.what;
+        const std::vector<double> at = clearFalls(c.luma, 3, 0.15f);
+        ASSERT_EQ(at.size(), c.at.size()) << c.what;
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_NEAR(at[i], c.at[i], 0.5) << c.what;
     }
 }
 
-TEST(SteepestFall, NothingWithoutAClearFall) {
+TEST(ClearFalls, NothingWithoutAClearFall) {
     struct Case {
         const char* what;
         std::vector<float> luma;
@@ -52,7 +57,7 @@ TEST(SteepestFall, NothingWithoutAClearFall) {
         {"shorter than the rows compared", step(2, 150, 0, 60, 2)},
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(steepestFall(c.luma, 3, 0.15f)) << c.what;
+        EXPECT_TRUE(clearFalls(c.luma, 3, 0.15f).empty()) << c.what;
 }
 
 } // namespace

@@ -638,7 +638,9 @@ TEST(FindInPhoto, ChinOnItsEdgeAboveTheNeck) {
         {"over a neck in shade", neck, kModelChin, kChinEdge},
         {"noisy", noisy, kModelChin, kChinEdge},
         {"turned 12 degrees", tilted, kModelChin, kChinEdge},
-        {"the model's point below the edge: in its shadow, stays", neck, 1.65, std::nullopt},
+        // Lit from above, the model's point may lie in the chin's shadow: up onto the edge.
+        {"the model's point just below the edge", neck, 1.65, kChinEdge},
+        {"the model's point far below the edge, in the neck's shade", neck, 1.7, std::nullopt},
         {"over a lighter backdrop: no shadow's edge", bright, kModelChin, std::nullopt},
         {"the model's point far above the edge", neck, 1.4, std::nullopt},
     };
