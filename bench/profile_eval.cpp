@@ -8,6 +8,8 @@
 // codes, with the hand marks moved by 1 unit of noise, and between a person's two sides.
 // --backdrops: each head cut out of its plain backdrop and laid onto generated ones (dark,
 // gradients, a halo, a busy scene); found, wrong way and landmark errors per backdrop.
+// EVAL_SIZE (e.g. 900): each photo scaled to that width instead of decoded as the window does;
+// EVAL_PEOPLE (e.g. "009,137"): only those people.
 #include "face_fit.hpp"
 #include "photo_reader.hpp"
 #include "profile_finder_library.hpp"
@@ -44,6 +46,22 @@ namespace {
 constexpr double kBoxX = 8, kBoxY = 8, kBoxW = 257, kBoxH = 321;
 constexpr double kRectW = 561, kRectH = 377;
 const QSize kDecodeBound(257 * 4, 321 * 4);
+
+// A photo as the search gets it: decoded as the window does, or scaled to EVAL_SIZE pixels
+// wide, to see how the search holds up at other sizes.
+QImage loadForEval(const QString& path) {
+    const int width = qEnvironmentVariableIntValue("EVAL_SIZE");
+    if (width <= 0)
+        return ui::loadPhoto(path, kDecodeBound).image;
+    const QImage full = ui::loadPhoto(path, QSize(100000, 100000)).image;
+    return full.isNull() ? full : full.scaledToWidth(width, Qt::SmoothTransformation);
+}
+
+// Whether a person (a file's base name) is among EVAL_PEOPLE, or that is not set.
+bool chosenPerson(const QString& id) {
+    const QStringList people = qEnvironmentVariable("EVAL_PEOPLE").split(',', Qt::SkipEmptyParts);
+    return people.isEmpty() || people.contains(id);
+}
 
 // The hand-marked landmarks (1-based) whose errors are reported.
 constexpr std::array<int, 9> kMarked{1, 2, 3, 4, 7, 8, 9, 14, 15};
@@ -157,7 +175,7 @@ std::optional<HandMarks> handMarksOf(const QJsonObject& m, int side, const QStri
     if (m.isEmpty())
         return std::nullopt;
     HandMarks out;
-    const QImage probe = ui::loadPhoto(path, kDecodeBound).image;
+    const QImage probe = loadForEval(path);
     const QSize original = ui::loadPhoto(path, QSize(100000, 100000)).image.size();
     out.scale = double(probe.width()) / original.width();
     const facefit::PhotoView view = viewOf(probe.size());
@@ -264,17 +282,16 @@ int backdropEval(const QString& set, const QJsonObject& marks, const QStringList
             chosen.push_back(bench::kBackdrops[i]);
     Tally asTaken;
     std::vector<Tally> tallies(chosen.size());
-    const QStringList people = qEnvironmentVariable("EVAL_PEOPLE").split(',', Qt::SkipEmptyParts);
     for (const QString& file : ids) {
         const QString id = QFileInfo(file).completeBaseName();
-        if (!people.isEmpty() && !people.contains(id))
+        if (!chosenPerson(id))
             continue;
         for (int side = 0; side < 2; ++side) {
             const QString path = set + (side == 0 ? "/profile_left/" : "/profile_right/") + file;
             if (!QFile::exists(path))
                 continue;
             const QString name = id + (side == 0 ? "L" : "R");
-            const QImage photo = ui::loadPhoto(path, kDecodeBound).image;
+            const QImage photo = loadForEval(path);
             const auto hand = handMarksOf(
                 marks[side == 0 ? "profile_left" : "profile_right"].toObject()[id].toObject(), side,
                 path);
@@ -365,8 +382,11 @@ int main(int argc, char* argv[]) {
     std::mt19937 random(24);
     std::normal_distribution<double> noise(0.0, 1.0);
 
+    std::map<int, int> readFarOff, readCount; // landmark -> read grips beyond kFarOff, read grips
     for (const QString& file : ids) {
         const QString id = QFileInfo(file).completeBaseName();
+        if (!chosenPerson(id))
+            continue;
         std::array<Run, 2> runs;
         std::array<std::optional<SideCodes>, 2> handCodesOf;
         for (int side = 0; side < 2; ++side) {
@@ -374,7 +394,7 @@ int main(int argc, char* argv[]) {
             if (!QFile::exists(path))
                 continue;
             Run& r = runs[std::size_t(side)];
-            r = runOne(modules, ui::loadPhoto(path, kDecodeBound).image);
+            r = runOne(modules, loadForEval(path));
             ++photos;
             found += r.found;
             const bool wrong = r.found && r.mirror != (side == 1);
@@ -426,6 +446,10 @@ int main(int argc, char* argv[]) {
                         const double e = errorOf(k, a, b);
                         errors[k].push_back(e);
                         sideErrors[side][k].push_back(e);
+                        if (r.read[std::size_t(k - 1)]) {
+                            ++readCount[k];
+                            readFarOff[k] += e > kFarOff;
+                        }
                         if (k == 2 && m["hairline"].toBool())
                             s2Visible.push_back(e);
                         std::printf(" S%d %.1f%s", k, e, r.read[std::size_t(k - 1)] ? "" : "e");
@@ -436,7 +460,7 @@ int main(int argc, char* argv[]) {
             }
             std::printf("\n");
             if (!overlays.isEmpty())
-                overlay(ui::loadPhoto(path, kDecodeBound).image, r, hand, handScale,
+                overlay(loadForEval(path), r, hand, handScale,
                         QDir(overlays).filePath(id + (side == 0 ? "-left.png" : "-right.png")));
         }
         if (runs[0].found && runs[1].found)
@@ -451,7 +475,9 @@ int main(int argc, char* argv[]) {
     int fronts = 0, frontsFound = 0;
     for (const QString& file :
          QDir(set + "/front").entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
-        const Run r = runOne(modules, ui::loadPhoto(set + "/front/" + file, kDecodeBound).image);
+        if (!chosenPerson(QFileInfo(file).completeBaseName()))
+            continue;
+        const Run r = runOne(modules, loadForEval(set + "/front/" + file));
         ++fronts;
         frontsFound += r.found;
         if (r.found)
@@ -477,6 +503,10 @@ int main(int argc, char* argv[]) {
             std::printf("  S%d %.1f/%.1f", k, percentile(v, 0.5), percentile(v, 0.9));
         std::printf("\n");
     }
+    std::printf("  read grips more than %g units off the hand marks:", kFarOff);
+    for (const auto& [k, n] : readCount)
+        std::printf("  S%d %d/%d", k, readFarOff[k], n);
+    std::printf("\n");
     std::printf("  S2 where the hairline shows n=%2zu  %6.1f %6.1f\n", s2Visible.size(),
                 percentile(s2Visible, 0.5), percentile(s2Visible, 0.9));
     handAgree.print("codes: search = hand marks");

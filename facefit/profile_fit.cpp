@@ -78,6 +78,11 @@ constexpr double kChinProbeShare = 0.6;
 // Hair over the brow ending closer above the brow's front than this (the eyebrows' reach) may
 // hide it; higher up, the brow shows below the hair.
 constexpr double kBrowHiddenBelow = 0.06;
+// A brow standing out of the line from the nose root to the forehead by less than this (under a
+// unit on a studio photo) has no most forward point one can see: the search's S3 on it wanders
+// by several units between sizes of one photo, so it is marked estimated. Anywhere from 0.006
+// to 0.01 leaves the same few read brows far off on the development profiles.
+constexpr double kFlatBrow = 0.007;
 
 // One reading of a silhouette whose face looks left (towards -x).
 struct Reading {
@@ -287,6 +292,12 @@ Reading readFacingLeft(const std::vector<Point>& outline, const Outline& frame,
             else
                 out.placed.push_back({S2, arc.toPicture(arc[hair->index])});
         }
+    }
+
+    // A flat brow: S3 stays where it was read, marked estimated.
+    if (got[S3] && !underHair && browProminence(arc, nasion, W) < kFlatBrow) {
+        got[S3] = false;
+        out.placed.push_back({S3, arc.toPicture(arc[glabella])});
     }
 
     // Hair over the brow hides the brow's front and the hairline: those are estimated.

@@ -78,6 +78,9 @@ constexpr double kFringeReach = 0.3;
 constexpr double kFringeNotch = 0.004;
 constexpr double kFringeDip = 0.03;
 constexpr double kCrownFlat = 0.002; // the crown counts as flat this close to its top
+// The brow lies about a tenth of the head's width above the nose root; the line its prominence
+// is read from reaches this far up, past the brow onto the forehead and below the hairline.
+constexpr double kBrowSpan = 0.18;
 
 // How far a point lies on the face's side (towards -x for a line running down) of the line
 // through the a-th and b-th points.
@@ -255,6 +258,16 @@ std::size_t findGlabella(const FrontArc& arc, std::size_t root, std::size_t brow
     // where the first of the two stops (the walk's root itself when, as shown, nothing above it
     // stands further forward: the nasion then lies lower).
     return std::max(asShown, brow);
+}
+
+double browProminence(const FrontArc& arc, std::size_t nasion, double width) {
+    std::size_t above = nasion;
+    while (above > 0 && arc[above].y > arc[nasion].y - kBrowSpan * width)
+        --above;
+    if (above == nasion)
+        return 0;
+    const auto out = outFrom(arc, above, nasion);
+    return out(arc[arc.argMax(above, nasion, out)]) / width;
 }
 
 std::optional<Overhang> findOverhang(const FrontArc& arc, std::size_t root, double width) {

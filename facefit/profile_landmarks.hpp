@@ -38,6 +38,10 @@ std::size_t findBrow(const FrontArc& arc, std::size_t root, std::size_t tip, dou
 std::size_t findGlabella(const FrontArc& arc, std::size_t root, std::size_t brow, std::size_t tip,
                          double width, double shownTilt);
 
+// How far the brow stands out of the line from the nose root `nasion` to the forehead above it,
+// in shares of the head's width: the furthest the outline lies ahead of that chord.
+double browProminence(const FrontArc& arc, std::size_t nasion, double width);
+
 // Hair hanging forward over the brow: `brow` is the skin's brow below it (the first forward
 // peak up from the root), `tip` the hair's most forward point above, `notch` the deepest point
 // between the two, where the skin goes under the hair.

@@ -2,6 +2,8 @@
 # The side search on the development profiles, against the hand marks in tools/:
 #   scripts/profile-eval.sh [--backdrops] [londonset folder] [overlay folder]
 # --backdrops: the heads cut out and laid onto generated backdrops, a table per backdrop.
+# EVAL_SIZE=900: the photos scaled to 900 pixels wide (they are decoded as the window does
+# otherwise); EVAL_PEOPLE=009,137: only those people.
 # Not part of the tests: the photos are not in the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."

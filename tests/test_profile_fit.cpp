@@ -386,6 +386,44 @@ TEST(ProfileWalk, TheBrowIsReadAsTheTurnedPhotoIsShown) {
     }
 }
 
+TEST(ProfileWalk, ABrowInLineWithRootAndForeheadIsEstimatedWhereItIsRead) {
+    // From the nose root the outline runs up to the forehead at y = 250, the brow at y = 290
+    // standing out of that line by `bulge` pixels. In line with it, the brow has no most
+    // forward point to see: S3 is estimated but stays on the outline where it was read.
+    const Corners h;
+    const Point forehead{176, 250};
+    const struct {
+        const char* name;
+        double bulge;
+        bool read;
+    } cases[] = {
+        {"a flat brow", 0, false},
+        {"a brow standing out", 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double t = (h.root.y - 290) / (h.root.y - forehead.y);
+        const Point brow{h.root.x + t * (forehead.x - h.root.x) - c.bulge, 290};
+        const std::vector<Point> head{h.top,  h.hair,     forehead, brow,   h.root,       h.tip,
+                                      h.base, h.lip,      h.fold,   h.chin, h.chinBottom, h.throat,
+                                      h.neck, h.neckBack, h.nape,   h.back};
+        const ProfileResult r = analyseProfile(outlineOf(traced(head)), nullptr, sideDefaults());
+        ASSERT_TRUE(r.found) << r.why;
+        EXPECT_EQ(r.measured[2], c.read);
+        if (c.read) {
+            EXPECT_LE(distance(r.points[2], brow), 3);
+            continue;
+        }
+        // On the straight run from the root up to the forehead.
+        const Point d{forehead.x - h.root.x, forehead.y - h.root.y};
+        const Point p{r.points[2].x - h.root.x, r.points[2].y - h.root.y};
+        const double along = (p.x * d.x + p.y * d.y) / (d.x * d.x + d.y * d.y);
+        EXPECT_GE(along, 0);
+        EXPECT_LE(along, 1);
+        EXPECT_LE(std::abs(p.x * d.y - p.y * d.x) / std::hypot(d.x, d.y), 2);
+    }
+}
+
 TEST(ProfileWalk, TheNoseRootIsTheDeepestPointBetweenBrowAndTip) {
     // A rounded nose root (a quadratic curve about the drawn corner). Its depth is read half
     // square to the edge laid on brow and tip and half straight back: the deepest point is
