@@ -14,10 +14,10 @@ namespace {
 // below this share the backdrop is not plain.
 constexpr double kLeastPlainReach = 0.3;
 // The frame's share of the picture's width along the left and right sides taken for sure
-// background: a portrait leaves this much of the room beside the head. Above it, only a thin
-// band: the hair may come close to the top. The bottom is left open: the body leaves the
-// picture there.
-constexpr double kSureSide = 0.2;
+// background: even a tightly framed profile leaves this much of the room ahead of the nose and
+// behind the head. Above it, only a thin band: the hair may come close to the top. The bottom is
+// left open: the body leaves the picture there.
+constexpr double kSureSide = 0.1;
 constexpr double kSureTop = 0.04;
 // More rounds than the plain cut: the scene's many colours take longer to sort out.
 constexpr int kBusyRounds = 5;
