@@ -230,6 +230,8 @@ void overlay(const QImage& photo, const Run& r, const std::optional<std::array<P
 // How the search does on one kind of backdrop, over all profiles.
 struct Tally {
     int photos = 0, found = 0, wrongWay = 0, farOff = 0;
+    // Read grips (S2 aside, as for farOff) and those of them more than 4 and kFarOff units off.
+    int readGrips = 0, readOff4 = 0, readOff6 = 0;
     std::map<int, std::vector<double>> errors;
     QStringList missed;
 };
@@ -253,13 +255,18 @@ void tallyOne(Tally& t, const Run& r, int side, const std::optional<HandMarks>& 
     for (int k : kMarked) {
         const double e = errorOf(k, r.rect[std::size_t(k - 1)], hand->rect[std::size_t(k - 1)]);
         t.errors[k].push_back(e);
-        far = far || (r.read[std::size_t(k - 1)] && k != 2 && e > kFarOff);
+        const bool judged = r.read[std::size_t(k - 1)] && k != 2;
+        far = far || (judged && e > kFarOff);
+        t.readGrips += judged;
+        t.readOff4 += judged && e > 4;
+        t.readOff6 += judged && e > kFarOff;
     }
     t.farOff += far;
 }
 
 void printTally(const char* what, const Tally& t) {
-    std::printf("%-37s %2d/%2d %5d %5d ", what, t.found, t.photos, t.wrongWay, t.farOff);
+    std::printf("%-37s %2d/%2d %5d %5d %4d %4d %4d ", what, t.found, t.photos, t.wrongWay, t.farOff,
+                t.readGrips, t.readOff4, t.readOff6);
     for (int k : kMarked) {
         const auto it = t.errors.find(k);
         const std::vector<double> none;
@@ -321,9 +328,10 @@ int backdropEval(const QString& set, const QJsonObject& marks, const QStringList
         }
     }
     std::printf("\nper backdrop: found, faced the wrong way, photos with a read grip more than %g "
-                "units off, median/90th against the hand marks (side units)\n",
-                kFarOff);
-    std::printf("%-37s %5s %5s %5s ", "", "found", "wrong", "off");
+                "units off, read grips (S2 aside) and those more than 4 and %g units off, "
+                "median/90th against the hand marks (side units)\n",
+                kFarOff, kFarOff);
+    std::printf("%-37s %5s %5s %5s %4s %4s %4s ", "", "found", "wrong", "off", "read", ">4", ">6");
     for (int k : kMarked)
         std::printf(" %9s", qPrintable(QStringLiteral("S%1").arg(k)));
     std::printf("\n");

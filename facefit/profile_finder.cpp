@@ -1,5 +1,6 @@
 #include "profile_finder.hpp"
 
+#include "busy_backdrop.hpp"
 #include "image_pixels.hpp"
 
 #include <opencv2/core.hpp>
@@ -108,14 +109,14 @@ cv::Mat smoothFromFrame(const cv::Mat& work, int band) {
     return reached(cv::Rect(1, 1, work.cols, work.rows)).clone();
 }
 
-// The first cut: the frame's band is background, the rest probably the object; GrabCut's
-// colour models sort it out.
-cv::Mat coarseCut(const cv::Mat& work, int band) {
+// The first cut: the frame's band is background, and so what is reached from it smoothly
+// (`reached`), the rest probably the object; GrabCut's colour models sort it out.
+cv::Mat coarseCut(const cv::Mat& work, int band, const cv::Mat& reached) {
     cv::Mat mask(work.size(), CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
     mask.rowRange(0, band).setTo(cv::GC_BGD);
     mask.colRange(0, band).setTo(cv::GC_BGD);
     mask.colRange(work.cols - band, work.cols).setTo(cv::GC_BGD);
-    mask.setTo(cv::GC_PR_BGD, smoothFromFrame(work, band));
+    mask.setTo(cv::GC_PR_BGD, reached);
     // A picture that is all smooth backdrop has nothing to cut (and GrabCut would find no
     // object colours to start from).
     if (cv::countNonZero(mask == cv::GC_PR_FGD) < kLeastShare * static_cast<double>(mask.total()))
@@ -272,7 +273,7 @@ cv::Mat onPicture(const Cut& cut, const ColourView& v) {
 }
 
 // The largest object's boundary through pixel centres.
-std::optional<Outline> traced(const cv::Mat& object, const ColourView& v, double edge) {
+std::optional<Outline> traced(const cv::Mat& object, const ColourView& v, double edge, bool busy) {
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(object, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     if (contours.empty())
@@ -285,10 +286,23 @@ std::optional<Outline> traced(const cv::Mat& object, const ColourView& v, double
     out.width = v.width;
     out.height = v.height;
     out.edge = edge;
+    out.busyBackdrop = busy;
     out.points.reserve(longest.size());
     for (const cv::Point& p : longest)
         out.points.push_back({p.x + 0.5, p.y + 0.5});
     return out;
+}
+
+// On a busy scene: a larger copy cut with the frame's outer part for background.
+std::optional<Outline> busySilhouette(const cv::Mat& full, const ColourView& v, double edge) {
+    const double f =
+        std::min(1.0, static_cast<double>(kBusyWorkSize) / std::max(v.width, v.height));
+    const cv::Mat work = reduced(full, scaledSize(v, f));
+    const std::optional<cv::Mat> object = dominantObject(objectOf(cutFromBusyScene(work)));
+    if (!object)
+        return std::nullopt;
+    const Cut cut = fineCut(full, v, {*object, work, f});
+    return traced(onPicture(cut, v), v, edge, true);
 }
 
 std::optional<Outline> silhouette(const ColourView& v) {
@@ -301,11 +315,14 @@ std::optional<Outline> silhouette(const ColourView& v) {
     const cv::Mat work = reduced(full, small);
     const int band = std::max(
         kLeastBand, static_cast<int>(std::lround(kBorder * std::max(small.width, small.height))));
-    const std::optional<cv::Mat> object = dominantObject(coarseCut(work, band));
+    const cv::Mat reached = smoothFromFrame(work, band);
+    if (isBusyBackdrop(reached))
+        return busySilhouette(full, v, band / f);
+    const std::optional<cv::Mat> object = dominantObject(coarseCut(work, band, reached));
     if (!object)
         return std::nullopt;
     const Cut cut = fineCut(full, v, {*object, work, f});
-    return traced(onPicture(cut, v), v, band / f);
+    return traced(onPicture(cut, v), v, band / f, false);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 // Cuts the head's silhouette out of a side photo with OpenCV's GrabCut: the only thing the
 // profile module does. The walk along the outline (profile_fit.hpp) is plain C++ and runs in
-// the program. OpenCV stays inside profile_finder.cpp: neither this header nor its users need
-// it.
+// the program. OpenCV stays inside profile_finder.cpp and busy_backdrop.cpp: neither this
+// header nor its users need it.
 
 #include "profile_fit.hpp"
 

@@ -462,6 +462,11 @@ ProfileResult analyseProfile(const Outline& outline, const ColourView* colours,
         result.measured = r.measured;
         for (std::size_t i = 0; i < kSidePointCount; ++i)
             result.points[i] = faceRight ? mirrored(r.points[i], outline.width) : r.points[i];
+        // A patch of a busy scene touching the head is cut with it, and its outline may pass
+        // for a brow, a nose or a chin; a sharp colour edge does not tell it from the face's
+        // own when the patch is of the skin's or hair's colour. Every grip is to be checked.
+        if (outline.busyBackdrop)
+            result.measured.fill(false);
     } catch (const std::exception& e) {
         result = {};
         result.why = e.what();

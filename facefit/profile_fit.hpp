@@ -26,12 +26,14 @@ using ColourView = ImageView;
 // The silhouette's outer boundary in continuous pixel coordinates of a picture of the given
 // size, in order around it (either way round), the last point next to the first. `edge`: the
 // band along the picture's left, top and right sides that the segmentation took for
-// background; a head reaching into it is cut off by the frame.
+// background; a head reaching into it is cut off by the frame. `busyBackdrop`: the head was
+// cut out of a busy scene, whose parts touching the head may have come with it.
 struct Outline {
     std::vector<Point> points;
     double width = 0;
     double height = 0;
     double edge = 0;
+    bool busyBackdrop = false;
 };
 
 struct ProfileResult {

@@ -88,7 +88,10 @@ QImage samplePerson(double scale) {
     return person;
 }
 
-enum class Ground { Plain, Gradient, Textured, DarkHalo, Blurred, SkinTone };
+enum class Ground { Plain, Gradient, Textured, DarkHalo, Blurred, SkinTone, Room, RoomSkinBlob };
+
+// The sample's skin and hair colours.
+const QColor kSkin(0xe8, 0xb2, 0x92), kHair(0x4d, 0x34, 0x27);
 
 void paintGround(QPainter& p, QSize size, Ground ground) {
     const QRect all(QPoint(0, 0), size);
@@ -134,6 +137,56 @@ void paintGround(QPainter& p, QSize size, Ground ground) {
         }
         break;
     }
+    case Ground::Room:
+    case Ground::RoomSkinBlob: {
+        // A room out of focus behind the head: blocks and soft blobs of many muted colours, some
+        // of the face's own skin and hair; with a skin-coloured blob under the chin, the head
+        // and the blob touch.
+        QRandomGenerator random(4);
+        p.fillRect(all, QColor(0x78, 0x76, 0x6e));
+        p.setPen(Qt::NoPen);
+        const auto colour = [&]() {
+            const int pick = random.bounded(10);
+            if (pick < 1)
+                return kSkin;
+            if (pick < 2)
+                return kHair;
+            return QColor(random.bounded(76, 182), random.bounded(76, 182),
+                          random.bounded(76, 182));
+        };
+        for (int k = 0; k < 25; ++k) {
+            p.setBrush(colour());
+            p.drawRect(QRectF(size.width() * (random.bounded(1.1) - 0.1),
+                              size.height() * (random.bounded(1.1) - 0.1),
+                              size.width() * (0.05 + random.bounded(0.25)),
+                              size.height() * (0.05 + random.bounded(0.35))));
+        }
+        for (int k = 0; k < 70; ++k) {
+            const QPointF c(random.bounded(size.width()), random.bounded(size.height()));
+            const QColor inner = colour();
+            QRadialGradient g(c, size.width() * (0.03 + random.bounded(0.12)));
+            g.setColorAt(0, inner);
+            g.setColorAt(0.6, inner);
+            g.setColorAt(1, QColor(inner.red(), inner.green(), inner.blue(), 0));
+            p.setBrush(g);
+            p.drawEllipse(c, g.radius(), g.radius());
+        }
+        if (ground == Ground::RoomSkinBlob) {
+            // Ahead of and below the chin's front as makePhoto places it, facing left.
+            const double scale = size.width() / 800.0;
+            const Point front = samplePixel(sideDefaults()[13]);
+            const QPointF chin(size.width() / 2.0 + scale * (front.x - 330) - 0.05 * size.width(),
+                               size.height() - 330 * scale + scale * (front.y - 340) +
+                                   0.03 * size.width());
+            QRadialGradient g(chin, size.width() * 0.08);
+            g.setColorAt(0, kSkin);
+            g.setColorAt(0.6, kSkin);
+            g.setColorAt(1, QColor(kSkin.red(), kSkin.green(), kSkin.blue(), 0));
+            p.setBrush(g);
+            p.drawEllipse(chin, g.radius(), g.radius());
+        }
+        break;
+    }
     case Ground::Textured: {
         // Cloth-like: blocks and streaks of several blue-grey shades, the same every run. (A
         // background as dark as the hair hides the head's top from any colour-based cut.)
@@ -162,7 +215,7 @@ enum class Addition { None, Bun, Beard };
 void paintHair(QPainter& p, const QPainterPath& shape) {
     p.save();
     p.setClipPath(shape);
-    p.fillPath(shape, QColor(0x4d, 0x34, 0x27));
+    p.fillPath(shape, kHair);
     QRandomGenerator random(3);
     const QRectF box = shape.boundingRect();
     for (int k = 0; k < 400; ++k) {
@@ -319,6 +372,39 @@ TEST(ProfileFinder, FindsTheSampleProfileOnOtherBackdropsAndWithABunOrABeard) {
                 const Point got = imageToRectangle(r.points[i], shown, mirror);
                 EXPECT_LE(distance(got, want), 4.0) << "S" << i + 1;
             }
+        }
+}
+
+// In front of a room the backdrop reached from the frame stops at the scene's first edge: the
+// head is still found and faces its own way, but the scene's patches touching it may be cut with
+// it, so no grip is given as read; on a plain backdrop the outline's grips are.
+TEST(ProfileFinder, FindsTheSampleProfileInFrontOfARoomWithEveryGripEstimated) {
+    const SidePoints defaults = sideDefaults();
+    const struct {
+        const char* name;
+        Ground ground;
+        bool read;
+    } cases[] = {
+        {"a plain backdrop", Ground::Plain, true},
+        {"a room", Ground::Room, false},
+        {"a room, a skin-coloured patch touching the chin", Ground::RoomSkinBlob, false},
+    };
+    for (const auto& c : cases)
+        for (const bool mirror : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (mirror ? ", mirrored" : ""));
+            const Photo photo = makePhoto(1.0, 0, mirror, c.ground);
+            const ProfileResult r = findProfile(view(photo.image), defaults);
+            ASSERT_TRUE(r.found) << r.why;
+            EXPECT_EQ(r.facing, mirror ? Facing::Right : Facing::Left);
+            for (const std::size_t i : kOutline)
+                EXPECT_EQ(r.measured[i], c.read) << "S" << i + 1;
+            // Estimated or not, the tip is on the nose.
+            const PhotoView shown = photoView(photo.image.size(), 0);
+            const QPointF px = photo.samplePixelToPhoto.map(
+                QPointF(samplePixel(defaults[7]).x, samplePixel(defaults[7]).y));
+            EXPECT_LE(distance(imageToRectangle(r.points[7], shown, mirror),
+                               imageToRectangle({px.x(), px.y()}, shown, mirror)),
+                      4.0);
         }
 }
 
