@@ -51,8 +51,32 @@ constexpr float kLeastContrast = 0.25f;
 // Of the rims this many must be skin like the cheek's: hair round a dark gap between locks
 // is not. (The concha's shaded walls often fall outside the cheek's colours, so not all.)
 constexpr int kLeastSkinRims = 6;
+// Behind a clear front edge the ear is not under hair, and its concha's shaded walls may be all
+// that rings the opening: half as many skin rims do.
+constexpr int kLeastSkinRimsBehindEdge = 3;
 // The hollow reaches up to this share of the way from its darkest sample to its rim's brightness.
 constexpr float kHollowShare = 0.5f;
+
+// The ear's front edge (the tragus and the rim above it against the cheek) is looked for from
+// this far ahead of the opening's usual place in the outline to this far behind it, in rows this
+// far up and down (outline half sizes): the outline places the opening only roughly across.
+constexpr double kEdgeAhead = 1.5;
+constexpr double kEdgeBehind = 0.3;
+constexpr double kEdgeBand = 0.3;
+// The front share of that stretch is cheek, whose own texture sets what counts as an edge; a
+// flat one (a drawing) no less than this (log brightness).
+constexpr double kEdgeCheek = 0.3;
+constexpr double kFlatCheek = 0.002;
+// Brightness is compared this many samples either side of a column: the edge is a soft shade.
+constexpr int kEdgeReach = 2;
+// An edge changes brightness across it this many times more than the cheek does: at 2.5 a
+// fifth of the edges found on the development profiles lie well ahead of the ear (sideburns,
+// creases in the cheek); at 4 nearly all lie just in front of the opening.
+constexpr double kEdgeRise = 4;
+// The opening lies this far behind the front edge (frame units: the tragus's width; median over
+// the development profiles, most within 0.025 of it), and is looked for with this spread.
+constexpr double kBehindEdge = 0.02;
+constexpr double kEdgeSpread = 0.03;
 
 Shade shadeAt(const Patch& p, std::size_t k) {
     return shadeOf(p.red[k], p.green[k], p.blue[k]);
@@ -99,6 +123,49 @@ Point hollowMiddle(const Patch& patch, const std::vector<float>& luma, int i0, i
     return patch.framePoint(sumI / n, sumJ / n);
 }
 
+// Per column of the patch, how much the smoothed log brightness changes across it, on average
+// down the column: a vertical edge shows as a peak.
+std::vector<double> columnEdges(const Patch& p) {
+    std::vector<float> logLuma(p.luma.size());
+    for (std::size_t k = 0; k < logLuma.size(); ++k)
+        logLuma[k] = std::log(std::max(p.luma[k], 8.0f));
+    const std::vector<float> l = boxBlur(logLuma, p.inside, p.columns, p.rows, kSmooth);
+    std::vector<double> energy(std::size_t(p.columns), 0);
+    for (int i = kEdgeReach; i + kEdgeReach < p.columns; ++i) {
+        double sum = 0;
+        int n = 0;
+        for (int j = 0; j < p.rows; ++j) {
+            const std::size_t a = p.at(i - kEdgeReach, j), b = p.at(i + kEdgeReach, j);
+            if (p.inside[a] && p.inside[b]) {
+                sum += std::abs(l[b] - l[a]);
+                ++n;
+            }
+        }
+        energy[std::size_t(i)] = n ? sum / n : 0;
+    }
+    return energy;
+}
+
+// The ear's front edge (frame x): along rows through the opening's usual height, the frontmost
+// column whose brightness changes across it markedly more than the cheek's in front does.
+std::optional<double> frontEdge(const ImageView& picture, const Frame& frame, Point expected,
+                                double halfWidth, double halfHeight) {
+    const Patch p = resample(
+        picture, frame, expected.x - kEdgeAhead * halfWidth, expected.y - kEdgeBand * halfHeight,
+        expected.x + kEdgeBehind * halfWidth, expected.y + kEdgeBand * halfHeight, kStep);
+    const std::vector<double> e = columnEdges(p);
+    const auto cheekEnd = static_cast<std::ptrdiff_t>(kEdgeCheek * double(e.size()));
+    if (cheekEnd <= kEdgeReach)
+        return std::nullopt;
+    std::vector<double> cheek(e.begin() + kEdgeReach, e.begin() + cheekEnd);
+    std::nth_element(cheek.begin(), cheek.begin() + long(cheek.size() / 2), cheek.end());
+    const double base = std::max(cheek[cheek.size() / 2], kFlatCheek);
+    for (auto i = std::size_t(cheekEnd); i + kEdgeReach + 1 < e.size(); ++i)
+        if (e[i] > kEdgeRise * base && e[i] >= e[i - 1] && e[i] >= e[i + 1])
+            return p.framePoint(double(i), 0).x;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Point> findEarOpening(const ImageView& picture, const Frame& frame) {
@@ -112,6 +179,7 @@ std::optional<Point> findEarOpening(const ImageView& picture, const Frame& frame
     const double halfHeight = outline->scale * kEarHalfHeight;
     const Point expected{outline->centre.x + kOpeningAcross * halfWidth,
                          outline->centre.y + kOpeningDown * halfHeight};
+    const auto edge = frontEdge(picture, frame, expected, halfWidth, halfHeight);
     const double margin = kRingOuter;
     const Patch patch = resample(picture, frame, expected.x - kAhead * halfWidth - margin,
                                  expected.y - kAbove * halfHeight - margin,
@@ -161,12 +229,15 @@ std::optional<Point> findEarOpening(const ImageView& picture, const Frame& frame
                     contrastSum += contrast * contrast;
                 }
             }
-            if (enclosed < kLeastEnclosed || skinRims < kLeastSkinRims)
+            if (enclosed < kLeastEnclosed ||
+                skinRims < (edge ? kLeastSkinRimsBehindEdge : kLeastSkinRims))
                 continue;
             // The deepest, most enclosed hollow near the usual place: the canal outdoes the
             // concha's shallower folds.
             const Point at = patch.framePoint(i, j);
-            const double offAcross = (at.x - expected.x) / (kNearSpreadAcross * halfWidth),
+            // Across, the front edge where it shows places the opening better than the outline.
+            const double offAcross = edge ? (at.x - *edge - kBehindEdge) / kEdgeSpread
+                                          : (at.x - expected.x) / (kNearSpreadAcross * halfWidth),
                          offDown = (at.y - expected.y) / (kNearSpreadDown * halfHeight);
             const double score =
                 contrastSum * std::exp(-(offAcross * offAcross + offDown * offDown) / 2);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The ear's opening on a profile: the dark hollow just behind the tragus, at the front of the
-// concha inside the ear's outline (level_helix.hpp), read from a patch resampled in the head's
-// frame (level_frame.hpp). Plain C++.
+// concha inside the ear's outline (level_helix.hpp) and just behind the ear's front edge where
+// that shows against the cheek, read from a patch resampled in the head's frame
+// (level_frame.hpp). Plain C++.
 
 #include "level_frame.hpp"
 

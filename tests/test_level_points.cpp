@@ -306,3 +306,28 @@ TEST(LevelPoints, NothingIsFoundWithoutAProfileOrPicture) {
         EXPECT_FALSE(found.why.empty());
     }
 }
+
+TEST(LevelPoints, OpeningRingedByShadedConchaBehindTheEarsFrontEdgeIsFound) {
+    // Behind and round the opening the concha's walls lie in shade, grey rather than
+    // skin-coloured; only the tragus in front rings it with skin. The ear's front edge against
+    // the cheek says it is an ear, not hair, so the hollow still counts. The step alone, as the
+    // picture is drawn.
+    Drawn d = sample();
+    const auto frame = level::frameOf(d.profile);
+    ASSERT_TRUE(frame);
+    {
+        QPainter p(&d.picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF hollow(kEarHollow.x * kScale, kEarHollow.y * kScale);
+        const double r = 12 * kScale;
+        p.setPen(QPen(QColor(0x86, 0x86, 0x8c), 8 * kScale, Qt::SolidLine, Qt::FlatCap));
+        // Qt's angles: sixteenths of a degree, counter-clockwise from three o'clock; the front
+        // (left, towards the face) is left open.
+        p.drawArc(QRectF(hollow.x() - r, hollow.y() - r, 2 * r, 2 * r), -120 * 16, 240 * 16);
+    }
+    const ColourView view{d.picture.constBits(), d.picture.width(), d.picture.height(),
+                          d.picture.bytesPerLine(), 4};
+    const auto found = level::findEarOpening(view, *frame);
+    ASSERT_TRUE(found);
+    EXPECT_LT(distance(frame->toPicture(*found), scaled(kEarHollow)), 12 * kScale);
+}
