@@ -231,6 +231,23 @@ private slots:
         }
     }
 
+    // A profile whose every grip is only estimated (a head cut from a busy scene) is not
+    // announced as "0 found".
+    void everyGripEstimatedSaysCheckThemAll() {
+        openSide(profile(), QStringLiteral("profilis.png"));
+        search()->setJobOverride([own = search()->job()](const QImage& picture) {
+            LandmarkSearch::Outcome o = own(picture);
+            o.found.assign(o.found.size(), false);
+            o.levels = false;
+            return o;
+        });
+        QCOMPARE(findPoints().kind, LandmarkSearch::Outcome::Found);
+        QCOMPARE(w->StatusBar1->currentMessage(),
+                 QStringLiteral("Visi 17 taškų apytiksliai – patikrinkite juos."));
+        for (int n = 101; n <= 117; ++n)
+            QVERIFY(w->SelectionPoint(n)->isEstimated());
+    }
+
     void noProfileSaysSoAndMovesNothing_data() {
         QTest::addColumn<QImage>("photo");
         QImage plain(400, 500, QImage::Format_RGB32);

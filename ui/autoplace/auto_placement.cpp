@@ -56,6 +56,10 @@ AutoPlacement::Texts AutoPlacement::sideTexts() {
 QString AutoPlacement::resultText(int found, int estimated, bool mirrored) {
     QString text =
         mirrored ? QStringLiteral("Profilis žiūri į dešinę – nuotrauka apsukta. ") : QString();
+    if (found == 0 && estimated > 0) // e.g. a head cut from a busy scene: nothing is sure
+        return text + QStringLiteral("Visi %1 %2 apytiksliai – patikrinkite juos.")
+                          .arg(estimated)
+                          .arg(points(estimated));
     text += QStringLiteral("Rasta %1 %2").arg(found).arg(points(found));
     if (estimated > 0)
         text += QStringLiteral(", %1 apytiksliai – patikrinkite pažymėtus.").arg(estimated);
