@@ -1,7 +1,5 @@
 #include "level_profile.hpp"
 
-#include "levelling.hpp"
-
 #include <cmath>
 #include <utility>
 
@@ -15,11 +13,12 @@ LevelledProfile levelProfile(const Outline& outline, const ColourView& colours,
     out.profile = analyseProfile(outline, &colours, defaults, shownTilt);
     if (!out.profile.found)
         return out;
-    out.slope = uprightingSlope(findLevelPoints(colours, out.profile), out.profile.facing);
-    if (!out.slope)
+    const LevelPoints points = findLevelPoints(colours, out.profile);
+    out.slope = uprightingSlope(points, out.profile.facing);
+    const auto levelling = profileLevelling(points, out.profile.facing, range.min, range.max);
+    if (!levelling)
         return out;
-    const double shownSlope = out.profile.facing == Facing::Left ? *out.slope : -*out.slope;
-    out.tilt = levellingTilt(shownSlope, range.min, range.max).tilt;
+    out.tilt = levelling->tilt;
     if (out.tilt == shownTilt)
         return out;
     // The brow is read as the photo is shown; at the new tilt it may lie elsewhere.
